@@ -77,7 +77,7 @@ String withoutPassword(StringView url)
     String result(url);
     for (const StringView name : {u"password", u"pwd"})
         for (std::size_t from = 0; (from = lowerName(result).find(name, from)) != String::npos;) {
-            const std::size_t sign = result.find_first_not_of(u' ', from + name.size());
+            const std::size_t sign = result.find_first_not_of(u" \t", from + name.size());
             if (sign < result.size() && result[sign] == u'=')
                 result.erase(from, endOfValue(result, sign + 1) - from);
             else
@@ -85,6 +85,13 @@ String withoutPassword(StringView url)
         }
     if (result.ends_with(u';') && !url.ends_with(u';'))
         result.pop_back();
+    // Such a URL is no motor's here, but one may be tried: motor://user:password@machine.
+    if (const std::size_t begin = result.find(u"://"); begin != String::npos) {
+        const std::size_t colon = result.find(u':', begin + 1);
+        const std::size_t at = result.rfind(u'@');
+        if (at != String::npos && colon < at)
+            result.erase(colon, at - colon);
+    }
     return result;
 }
 
