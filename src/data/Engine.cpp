@@ -39,6 +39,23 @@ std::size_t endOfValue(StringView text, std::size_t from)
     return end == StringView::npos ? text.size() : end + 1;
 }
 
+/// Begin of the attribute's value in which that place is; npos where it is in none. A value may hold a
+/// separator by mistake, and what is behind that has no sign of its own.
+std::size_t beginOfValue(StringView text, std::size_t place)
+{
+    if (const std::size_t begin = text.substr(0, place).rfind(u"://"); begin != StringView::npos)
+        return begin + 3;
+    for (std::size_t from = place; from > 0;) {
+        from = text.rfind(u';', from - 1);
+        const std::size_t sign = text.find(u'=', from == StringView::npos ? 0 : from);
+        if (sign < place)
+            return sign + 1;
+        if (from == StringView::npos)
+            break;
+    }
+    return StringView::npos;
+}
+
 } // namespace
 
 School Engine::snapshot(StringView /*location*/)
@@ -112,12 +129,14 @@ String withoutPassword(StringView url)
         }
     if (result.ends_with(u';') && !url.ends_with(u';'))
         result.pop_back();
-    // Such a URL is no motor's here, but one may be tried: motor://user:password@machine.
-    if (const std::size_t begin = result.find(u"://"); begin != String::npos) {
-        const std::size_t colon = result.find(u':', begin + 1);
-        const std::size_t at = result.rfind(u'@');
-        if (at != String::npos && colon < at)
+    // Not how a machine is written here, but it may be tried: user:password@machine,
+    // motor://user:password@machine.
+    for (std::size_t at = result.rfind(u'@'); at != String::npos && at > 0; at = result.rfind(u'@', at - 1)) {
+        const std::size_t colon = result.find(u':', beginOfValue(result, at));
+        if (colon < at) {
             result.erase(colon, at - colon);
+            at = colon;
+        }
     }
     return result;
 }
